@@ -1,0 +1,241 @@
+// The store on a database server: what a file does, and what only a server can do to a program.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "plainfile.h"
+#include "platform/store/base/copying.h"
+#include "platform/store/base/database.h"
+#include "platform/store/base/location.h"
+#include "platform/store/open/open.h"
+#include "support/privateserver.h"
+#include "support/temporaryfolder.h"
+#include "tables.h"
+
+namespace {
+
+using base::Value;
+using store::Fault;
+using store::RowOutcome;
+using testing::HasSubstr;
+
+class Server : public testing::Test {
+protected:
+    void SetUp() override {
+        server = support::PrivateServer::find();
+        if (server == nullptr) {
+            GTEST_SKIP() << "PostgreSQL's server is not installed";
+        }
+        place = server->newPlace();
+        path = place + "routing.mdb";
+        database = store::createFile(path);
+        database->create(everyKind());
+        table = database->catalog().find("STOPS");
+    }
+
+    [[nodiscard]] const store::Column* column(const char* name) const { return table->find(name); }
+    Value insert(const char* run, int seq) const {
+        return database->insert(*table, {{column("RUN"), run}, {column("SEQ"), seq}});
+    }
+    [[nodiscard]] std::string tell(const std::string& sql) const {
+        return server->tell(store::serverPathOf(path).connection, sql);
+    }
+    /// What the first cell of a statement's first row holds.
+    [[nodiscard]] std::string cell(const std::string& sql) const {
+        const auto row = database->prepare(sql);
+        return row->step() ? std::string(row->text(0)) : "none";
+    }
+    void cutConnections() const {
+        static_cast<void>(
+            tell("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                 "application_name = 'vireo' AND datname = current_database()"));
+    }
+
+    support::PrivateServer* server = nullptr;
+    std::string place;
+    std::string path;
+    std::unique_ptr<store::Database> database;
+    const store::Table* table = nullptr;
+};
+
+TEST_F(Server, KeepsWhatAFileKeepsInBothDirections) {
+    const support::TemporaryFolder folder(support::TemporaryFolder::Place::Memory);
+    const auto file = store::createFile(folder.path() + "a.mdb");
+    const auto back = store::createFile(folder.path() + "b.mdb");
+    file->create(everyKind());
+    back->create(everyKind());
+    const auto* made = file->catalog().find("STOPS");
+    file->insert(*made, {});
+    file->insert(*made, {{made->find("RUN"), " "},
+                         {made->find("DESCRIPTION"), "Zażółć\t'x'\\ ; --\r\n "},
+                         {made->find("SEQ"), std::int64_t{1} << 62},
+                         {made->find("MILES"), 1.0 / 3},
+                         {made->find("LOAD_TIME"), base::singleOf(0.1)},
+                         {made->find("ACTIVE"), 1},
+                         {made->find("AT"), "2026-01-31 07:05:09"}});
+    for (const auto& [from, to] :
+         {std::pair{file.get(), database.get()}, {database.get(), back.get()}}) {
+        to->begin();
+        EXPECT_EQ(store::copyRows(*from, *made, *to), 2);
+        to->commit();
+        EXPECT_EQ(store::differenceOf(*from, *to, *made), "");
+    }
+    EXPECT_EQ(insert("R1", 1), Value(3)) << "the counter goes on behind what was copied";
+    EXPECT_THAT(store::differenceOf(*database, *back, *made), HasSubstr("no row 3"));
+    database->execute("UPDATE \"STOPS\" SET \"DESCRIPTION\" = 'zażółć' WHERE \"ID\" = 2");
+    EXPECT_THAT(store::differenceOf(*database, *back, *made), HasSubstr("row 2 of STOPS"));
+}
+
+TEST_F(Server, HasTheTablesAsTheyWereDescribed) {
+    database->setMark({4711, 3});
+    const auto again = store::open(path);
+    EXPECT_EQ(again->mark(), (store::FileMark{4711, 3}));
+    const store::Table* found = again->catalog().find("stops");
+    ASSERT_NE(found, nullptr);
+    const store::Table given = everyKind();
+    ASSERT_EQ(found->columns.size(), given.columns.size());
+    for (std::size_t i = 0; i < given.columns.size(); ++i) {
+        EXPECT_EQ(found->columns[i].name, given.columns[i].name);
+        EXPECT_EQ(found->columns[i].kind, given.columns[i].kind) << given.columns[i].name;
+    }
+    EXPECT_EQ(again->defaultOf(*found->find("MILES")), Value(1.5));
+    EXPECT_EQ(again->defaultOf(*found->find("ACTIVE")), Value(0));
+    EXPECT_EQ(found->key, given.key);
+    EXPECT_TRUE(store::lacking(given, found).indexes.empty());
+    EXPECT_EQ(refusalOf([&] { return store::open(place + "trip.mdb"); }).fault(), Fault::Missing);
+    EXPECT_EQ(refusalOf([&] { return store::createFile(path); }).fault(), Fault::Other);
+    EXPECT_EQ(
+        refusalOf([&] { return store::open("postgresql:///none/routing.mdb?host=/none"); }).fault(),
+        Fault::Unreachable);
+    EXPECT_EQ(refusalOf([&] { return store::openAlone(path); }).fault(), Fault::Locked);
+}
+
+TEST_F(Server, WritesRowsOnlyWhereTheyAreStillAsFetched) {
+    store::FetchedRow row{table, insert("R1", 1), {{column("RUN"), "R1"}, {column("AT"), {}}}};
+    const auto setSeq = [&](int seq) { return database->update(row, {{column("SEQ"), seq}}); };
+    EXPECT_EQ(setSeq(7), RowOutcome::Written);
+    for (const char* change : {"RUN\" = 'r1'", "RUN\" = NULL", "AT\" = '1899-12-30 08:00'"}) {
+        static_cast<void>(tell(std::string("UPDATE \"routing.mdb\".\"STOPS\" SET \"") + change));
+        EXPECT_EQ(setSeq(8), RowOutcome::Changed) << change;
+        EXPECT_EQ(database->remove(row), RowOutcome::Changed) << change;
+        static_cast<void>(
+            tell("UPDATE \"routing.mdb\".\"STOPS\" SET \"RUN\" = 'R1', \"AT\" = NULL"));
+    }
+    EXPECT_EQ(database->remove(row), RowOutcome::Written);
+    EXPECT_EQ(setSeq(9), RowOutcome::Deleted);
+}
+
+TEST_F(Server, KeepsWhatAUnitWroteBeforeAFailedStatement) {
+    insert("R1", 1);
+    database->execute("UPDATE \"STOPS\" SET \"DESCRIPTION\" = 'Oak'");
+    database->begin();
+    insert("R2", 2);
+    const auto refused = [&](const std::string& sql) {
+        return refusalOf([&] { return database->execute(sql); });
+    };
+    EXPECT_THAT(refused("UPDATE \"STOPS\" SET \"DESCRIPTION\" = 'OAK'").what(),
+                HasSubstr("A row with the same STOPS.DESCRIPTION"));
+    EXPECT_THAT(refused("UPDATE \"STOPS\" SET \"MILES\" = NULL").what(),
+                HasSubstr("STOPS.MILES in"));
+    EXPECT_EQ(refused("UPDATE \"STOPS\" SET \"RUN\" = 'x '").fault(), Fault::Constraint);
+    EXPECT_EQ(refused("UPDATE NOTHING SET X = 1").fault(), Fault::Statement);
+    insert("R3", 3);
+    database->commit();
+    EXPECT_EQ(cell("SELECT string_agg(\"RUN\", ',' ORDER BY \"ID\") FROM \"STOPS\""), "R1,R2,R3");
+}
+
+TEST_F(Server, LetsOneProgramAtATimeIntoAUnit) {
+    const auto other = store::open(path, 30);
+    database->begin();
+    const auto error = refusalOf([&] {
+        other->begin();
+        return 0;
+    });
+    EXPECT_EQ(error.fault(), Fault::Locked);
+    EXPECT_THAT(error.what(), HasSubstr("within 0.03 seconds"));
+    database->commit();
+    other->begin();
+    EXPECT_TRUE(other->inTransaction());
+    other->rollback();
+}
+
+TEST_F(Server, ConnectsAnewAfterTheConnectionWasLost) {
+    insert("R1", 1);
+    const auto kept = database->prepare("SELECT count(*) FROM \"STOPS\"");
+    for (int i = 0; i < 3; ++i) {  // prepared there by then
+        kept->reset();
+        kept->step();
+    }
+    cutConnections();
+    kept->reset();
+    EXPECT_TRUE(kept->step()) << "a read is repeated";
+    EXPECT_EQ(kept->integer(0), 1);
+
+    cutConnections();
+    EXPECT_EQ(refusalOf([&] { return insert("R2", 2); }).fault(), Fault::Lost);
+    insert("R3", 3);
+
+    database->begin();
+    insert("R4", 4);
+    cutConnections();
+    const auto error = refusalOf([&] { return insert("R5", 5); });
+    EXPECT_EQ(error.fault(), Fault::Lost);
+    EXPECT_THAT(error.what(), HasSubstr("undone as a whole"));
+    EXPECT_FALSE(database->inTransaction());
+
+    database->begin();
+    insert("R6", 6);
+    cutConnections();
+    EXPECT_THAT(refusalOf([&] {
+                    database->commit();
+                    return 0;
+                }).what(),
+                HasSubstr("undone as a whole"));
+    EXPECT_EQ(cell("SELECT string_agg(\"RUN\", ',' ORDER BY \"ID\") FROM \"STOPS\""), "R1,R3");
+}
+
+TEST_F(Server, ReadsVeryManyRowsInBlocksAndNoneTwiceOrNever) {
+    database->execute(
+        "INSERT INTO STOPS (ID, MILES) SELECT n, 0 FROM generate_series(10, 60009) AS n");
+    const std::string stops = "\"routing.mdb\".\"STOPS\"";
+    for (const auto& [meanwhile, seen] :
+         {std::pair{std::string("SELECT 1"), 60'000},
+          {"INSERT INTO " + stops + " (\"ID\") VALUES (9)", 60'000},
+          {"DELETE FROM " + stops + " WHERE \"ID\" < 12", 60'001}}) {
+        const auto rows = database->prepare("SELECT ID FROM STOPS WHERE ID > ? ORDER BY ID");
+        rows->bind(0, 8);
+        std::int64_t last = 0;
+        std::int64_t count = 0;
+        for (; rows->step(); ++count, last = rows->integer(0)) {
+            EXPECT_LT(last, rows->integer(0));
+            if (count == 20'000) {
+                static_cast<void>(tell(meanwhile));
+            }
+        }
+        EXPECT_EQ(last, 60'009) << meanwhile;
+        EXPECT_EQ(count, seen) << meanwhile;
+    }
+}
+
+TEST(ServerPath, IsPutTogetherAndTakenApart) {
+    EXPECT_TRUE(store::isServer("PostgreSQL://office/vireo/"));
+    EXPECT_FALSE(store::isServer("/data/postgresql://x/"));
+    EXPECT_EQ(store::pathIn("/data/", "a.mdb"), "/data/a.mdb");
+    EXPECT_EQ(store::pathIn("/what?/", "a.mdb"), "/what?/a.mdb");
+    const std::string path =
+        store::pathIn("postgresql://ann@office:5433/vireo/?sslmode=verify-full", "routing.mdb");
+    EXPECT_EQ(path, "postgresql://ann@office:5433/vireo/routing.mdb?sslmode=verify-full");
+    const auto parts = store::serverPathOf(path);
+    EXPECT_EQ(parts.connection, "postgresql://ann@office:5433/vireo?sslmode=verify-full");
+    EXPECT_EQ(parts.file, "routing.mdb");
+    EXPECT_EQ(store::serverPathOf("postgresql:///trip.mdb?service=office").connection,
+              "postgresql://?service=office");
+    for (const char* wrong : {"postgresql://office", "postgresql://office/routing.mdb",
+                              "postgresql://ann:secret@office/vireo/routing.mdb",
+                              "postgresql://office/vireo/routing.mdb?password=secret"}) {
+        EXPECT_EQ(refusalOf([&] { return store::serverPathOf(wrong); }).fault(), Fault::Unreachable)
+            << wrong;
+    }
+}
+
+}  // namespace
